@@ -66,8 +66,8 @@ bool pasApres(unsigned long t, unsigned long fin)
 }
 
 // When nothing tells the window system's time at an exchange's end, input
-// delivered up to this long after the handler that ran it has returned
-// counts as held.
+// delivered up to this long after the handler that ran it has returned to
+// its event loop counts as held.
 constexpr qint64 delaiFinInconnue = 500;
 
 // A deferring exchange: what it enabled or showed, and the window system's
@@ -75,8 +75,9 @@ constexpr qint64 delaiFinInconnue = 500;
 struct Retenue {
     std::uint64_t numero = 0;
     bool finie = false;
+    int niveau = 0;   // the event-loop level of the handler that ran it
     std::optional<unsigned long> fin;
-    QElapsedTimer depuisRetour;   // since the handler that ran it returned
+    QElapsedTimer depuisRetour;   // since that handler returned to its loop
     QSet<const QWidget*> rendus;
 };
 std::vector<Retenue> retenues;
@@ -105,10 +106,11 @@ bool finEnDoute(const Retenue& r)
     return !r.fin && (!r.depuisRetour.isValid() || r.depuisRetour.elapsed() <= delaiFinInconnue);
 }
 
-// The exchange held input made at t.
+// The exchange held input made at t. A box or window that the handler
+// opened after it runs a loop of its own: what it takes was made there.
 bool retient(const Retenue& r, unsigned long t)
 {
-    return r.finie && (r.fin ? pasApres(t, *r.fin) : finEnDoute(r));
+    return r.finie && niveauBoucle() <= r.niveau && (r.fin ? pasApres(t, *r.fin) : finEnDoute(r));
 }
 
 // Old exchanges hold nothing any more: a bound on what is kept.
@@ -341,21 +343,24 @@ void finirSuivi()
     if (retenues.empty() || retenues.back().finie) return;
     Retenue& r = retenues.back();
     r.finie = true;
+    r.niveau = niveauBoucle();
     const std::uint64_t numero = r.numero;
     if (horlogeEntrees) r.fin = horlogeEntrees();
     else if (porte) porte->marquer(numero);
     limiterRetenues();
     if (!porte) return;
     porte->passerDevant();
-    // What the rest of this handler enables counts as the exchange's.
+    // What the rest of this handler enables counts as the exchange's. Its
+    // return to the event loop is when Qt deletes an object left for later:
+    // not in the waits of further exchanges the handler runs, nor in a box
+    // it opens.
     ++cloturesEnAttente;
-    QMetaObject::invokeMethod(
-        porte.data(),
-        [numero] {
-            if (Retenue* r = retenue(numero)) r->depuisRetour.start();
-            if (--cloturesEnAttente == 0 && (retenues.empty() || retenues.back().finie)) enSuivi = false;
-        },
-        Qt::QueuedConnection);
+    auto* retour = new QObject(porte.data());
+    QObject::connect(retour, &QObject::destroyed, [numero] {
+        if (Retenue* r = retenue(numero)) r->depuisRetour.start();
+        if (--cloturesEnAttente == 0 && (retenues.empty() || retenues.back().finie)) enSuivi = false;
+    });
+    retour->deleteLater();
 }
 
 } // namespace

@@ -11,12 +11,13 @@
 #include "statut.h"
 #include "suiviactivation.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
+#include <QThread>
 
 FenetreZelto::FenetreZelto(int numero, QWidget* parent)
     : QMainWindow(parent), numero_(numero), garde_(new GardeFocus(this)),
@@ -99,9 +100,10 @@ void FenetreZelto::afficherModal()
     if (isVisible()) {
         QEventLoop boucle;
         boucleModale_ = &boucle;
+        niveauModal_ = QThread::currentThread()->loopLevel() + 1;
         boucle.exec();
         boucleModale_ = nullptr;
-        if (reveilModal_) reveilModal_->stop();
+        QObject::disconnect(std::exchange(reveilModal_, {}));
     }
     if (isVisible()) return;
     setWindowModality(avant);
@@ -237,17 +239,19 @@ void FenetreZelto::hideEvent(QHideEvent* e)
 }
 
 // Qt's Unix event dispatcher can go to sleep with a loop's exit pending when
-// events were processed in between (an exchange run from a posted event): a
-// zero timer keeps each round short until the loop has seen its exit.
+// events were processed after it was asked (an exchange run from a posted
+// event): until the loop has returned, it is woken each time it is about to
+// sleep at its own level. A box up over the window sleeps as usual.
 void FenetreZelto::quitterBoucleModale()
 {
     if (!boucleModale_) return;
     boucleModale_->quit();
-    if (!reveilModal_) {
-        reveilModal_ = new QTimer(this);
-        reveilModal_->setInterval(0);
-    }
-    reveilModal_->start();
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d || reveilModal_) return;
+    const int niveau = niveauModal_;
+    reveilModal_ = connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [d, niveau] {
+        if (QThread::currentThread()->loopLevel() == niveau) d->wakeUp();
+    });
 }
 
 QLabel* FenetreZelto::panneau1()

@@ -26,7 +26,6 @@ class GardeFocus;
 class IMinuterie;
 class QEventLoop;
 class QLabel;
-class QTimer;
 class SuiviActivation;
 
 // Reasons of a close request.
@@ -100,7 +99,8 @@ private:
     GardeFocus* garde_;
     SuiviActivation* suivi_;
     QEventLoop* boucleModale_ = nullptr;
-    QTimer* reveilModal_ = nullptr;
+    int niveauModal_ = 0;                     // the modal loop's level
+    QMetaObject::Connection reveilModal_;
     std::unique_ptr<IMinuterie> activationDifferee_;
     bool fermetureEnAttente_ = false;
     std::unique_ptr<IMinuterie> fermetureDifferee_;

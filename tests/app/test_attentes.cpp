@@ -19,10 +19,12 @@
 #include "start/menustart.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <QToolTip>
 
 QT_BEGIN_NAMESPACE
@@ -513,3 +515,60 @@ TEST_F(Appli, EntreesRetenuesSurUnBoutonQueLeurGestionnaireGriseEtRend)
     EXPECT_EQ(clics, 2);
     EXPECT_EQ(banc.ui.beeps, 0);
 }
+
+// In doubt, a click on B made during an exchange that enabled B is refused,
+// whatever the handler runs next: a second exchange of 0.7 s, or a box,
+// which takes its own clicks at once.
+class EnDoute : public Appli, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EnDoute, RetenuesJusquauRetourDuGestionnaire)
+{
+    const bool boite = GetParam();
+    definirHorlogeEntrees([] { return std::optional<unsigned long>(); });
+    const auto horlogeRemise = qScopeGuard([] { definirHorlogeEntrees(systeme::maintenant); });
+    QWidget fenetre;
+    auto* bouton = new QPushButton(QStringLiteral("B"), &fenetre);
+    bouton->setEnabled(false);
+    int clics = 0, oks = 0;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    bool fini = false;
+    QTimer::singleShot(0, [&] {
+        {
+            EchangeEnCours premier(entrees::Regle::differer);
+            systeme::cliquer(bouton);
+            bouton->setEnabled(true);
+        }
+        if (boite) {
+            QWidget b;
+            b.setWindowModality(Qt::ApplicationModal);
+            auto* ok = new QPushButton(QStringLiteral("OK"), &b);
+            QEventLoop boucle;
+            QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; boucle.quit(); });
+            QTimer::singleShot(2000, &boucle, &QEventLoop::quit);
+            b.show();
+            systeme::cliquer(ok);
+            boucle.exec();
+        } else {
+            EchangeEnCours second(entrees::Regle::differer);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 700) {
+                traiterEvenementsQt();
+                QThread::msleep(10);
+            }
+        }
+        fini = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fini; }));
+    QTest::qWait(50);
+    EXPECT_EQ(systeme::enAttente(), 0);
+    EXPECT_EQ(clics, 0);
+    EXPECT_EQ(oks, boite ? 1 : 0);
+    // Over a box, the window behind it takes no click.
+    EXPECT_EQ(banc.ui.beeps, boite ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Appli, EnDoute, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "boite" : "secondEchange"; });

@@ -6,10 +6,13 @@
 #include "resources/idschaines.h"
 #include "sim/entreessysteme.h"
 
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <ctime>
 
 TEST_F(Start, ConsigneEnRpmSansDecimales)
 {
@@ -266,4 +269,39 @@ TEST_F(Start, MenuDAvantVersion16SourceFigee)
     // Closed without Exit: the activation starts the poll again.
     EXPECT_TRUE(ms()->TimerStart->enabled());
     EXPECT_TRUE(pendant(1.5).contains("FT"));
+}
+
+// The link lost while a box is up over menu D unloads the window beneath
+// it: the program stays idle until the box is dismissed.
+TEST_F(Start, MenuDDechargeSousUneBoiteAuRepos)
+{
+    ouvrir();
+    ms()->menuDBtn->click();
+    double cpu = -1;
+    bool sousLaBoite = true;
+    banc.ui.pendantMessage = [&](const MessageVu&) {
+        if (cpu >= 0) return;
+        banc.port.perdre();
+        // The box's own loop, one second.
+        const std::clock_t avant = std::clock();
+        QEventLoop boite;
+        QTimer::singleShot(1000, &boite, &QEventLoop::quit);
+        boite.exec();
+        cpu = double(std::clock() - avant) / CLOCKS_PER_SEC;
+        sousLaBoite = md()->isVisible();
+    };
+    pendantMenuD([&] {
+        QLineEdit* champ = md()->champNomme(QStringLiteral("editTxtFiltre"));
+        saisir(champ, "99");
+        valider(champ);
+        if (md()->isVisible()) md()->close();
+    });
+    banc.horloge.avancer(0.6);
+    ASSERT_EQ(banc.ui.messages.size(), 1u);
+    EXPECT_EQ(banc.ui.messages[0].texte, texteChaine(ids::horsLimites));
+    EXPECT_FALSE(sousLaBoite);
+    EXPECT_GE(cpu, 0);
+    EXPECT_LT(cpu, 0.2);
+    EXPECT_FALSE(md()->isVisible());
+    EXPECT_FALSE(f->onLineChk());
 }
