@@ -113,6 +113,41 @@ pixels_bleus() {
 # A frequency reading (FT) on the wire since the setpoint was sent.
 frequence_lue_apres() { sed -n "/^\\\$F$1\$/,\$p" "$travail/journal" | grep -q '^FT$'; }
 
+# CPU time (user and system, in ticks of 1/100 s) the program has used.
+temps_cpu() { awk '{ print $14 + $15 }' "/proc/$zelto_pid/stat" 2>/dev/null || echo 0; }
+
+# Menu D from the working display; "99" in its first field brings the
+# out-of-limits box. The converter goes away with the box up: the link loss
+# closes menu D and the working display beneath it, and the program stays
+# idle until the box is dismissed.
+menu_d_puis_perte() {
+  local menud boite avant apres
+  ouvrir menud "$marche" '^Menu D$' "menu-D" alt+d || return
+  xdotool type --delay 20 99
+  touche "$menud" Return
+  if ! boite=$(attendre_fenetre '^Zelto$' 5); then
+    echec "menu D: no out-of-limits box for 99"
+    return
+  fi
+  kill "$sim_pid"
+  wait "$sim_pid" 2>/dev/null
+  oublier_pid "$sim_pid"
+  if attendre 5 aucune_fenetre '^Menu D$'; then
+    sleep 0.5
+    avant=$(temps_cpu)
+    sleep 3
+    apres=$(temps_cpu)
+    if [ $((apres - avant)) -le 30 ]; then ok "box over menu D closed by the link loss: $((apres - avant)) ticks of CPU in 3 s"
+    else echec "box over menu D closed by the link loss: $((apres - avant)) ticks of CPU in 3 s"; fi
+  else
+    echec "menu D still open under the box after the converter went away"
+  fi
+  touche "$boite" Return
+  attendre_fermeture '^Zelto$' 3 || echec "out-of-limits box still up after Enter"
+  if attendre_fermeture '^MENU "Start"$' 5 && attendre_fenetre '^Menu principal$' 2 >/dev/null; then ok "off line: the working display closed, the main window stays"
+  else echec "after the link loss: windows $(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) visible"; fi
+}
+
 # ---- The run ----
 
 # One run of the program on a screen of ecran pixels (WxH) with the given
@@ -232,8 +267,10 @@ passe() {
         fi
       done
       centrer="$centrer_passe"
+      menu_d_puis_perte
+    else
+      fermer "$marche" '^MENU "Start"$' "working-display" alt+q
     fi
-    fermer "$marche" '^MENU "Start"$' "working-display" alt+q
   fi
 
   # (d) Exit ("&Quitter"): the program ends and zelto.ini holds the main window's place.
