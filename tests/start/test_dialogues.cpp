@@ -278,7 +278,7 @@ TEST_F(Start, MenuDDechargeSousUneBoiteAuRepos)
     ouvrir();
     ms()->menuDBtn->click();
     double cpu = -1;
-    bool sousLaBoite = true;
+    bool ouverteSousLaBoite = true;
     banc.ui.pendantMessage = [&](const MessageVu&) {
         if (cpu >= 0) return;
         banc.port.perdre();
@@ -288,7 +288,7 @@ TEST_F(Start, MenuDDechargeSousUneBoiteAuRepos)
         QTimer::singleShot(1000, &boite, &QEventLoop::quit);
         boite.exec();
         cpu = double(std::clock() - avant) / CLOCKS_PER_SEC;
-        sousLaBoite = md()->isVisible();
+        ouverteSousLaBoite = md()->isVisible();
     };
     pendantMenuD([&] {
         QLineEdit* champ = md()->champNomme(QStringLiteral("editTxtFiltre"));
@@ -299,7 +299,7 @@ TEST_F(Start, MenuDDechargeSousUneBoiteAuRepos)
     banc.horloge.avancer(0.6);
     ASSERT_EQ(banc.ui.messages.size(), 1u);
     EXPECT_EQ(banc.ui.messages[0].texte, texteChaine(ids::horsLimites));
-    EXPECT_FALSE(sousLaBoite);
+    EXPECT_FALSE(ouverteSousLaBoite);
     EXPECT_GE(cpu, 0);
     EXPECT_LT(cpu, 0.2);
     EXPECT_FALSE(md()->isVisible());
