@@ -20,7 +20,8 @@
 // held for a window hidden meanwhile goes nowhere. Held means made, by the
 // window system's clock, before the exchange's end; on X11 that end is
 // marked on the server's clock, elsewhere it is not known and input
-// delivered just after the exchange counts as held.
+// delivered until just after the handler that ran the exchange has returned
+// to its event loop counts as held.
 
 #include <functional>
 #include <optional>
